@@ -1,0 +1,26 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace tallo {
+
+// Keeps nobody from opening, renaming or deleting the file.
+inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// Whether something other than a folder has this name, and whether a folder has.
+bool FileExists(const wchar_t* path);
+bool FolderExists(const wchar_t* path);
+
+// Points into `path`, behind its last '\' or '/'.
+const wchar_t* FindFileName(const wchar_t* path);
+
+// The UNC form of a path on a mapped network drive; any other path as it is.
+std::wstring GetUniversalName(const wchar_t* path);
+
+// Writes a whole file. An existing one is replaced through a side file, so that a failure never leaves
+// less than one whole copy: the target, "<path>.new" or the backup "<path>.<number>.tmp".
+bool WriteFileReplace(const wchar_t* path, const void* data, size_t size);
+
+}  // namespace tallo
