@@ -10,8 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#define SWAP_IMPORT(module, name, ...) \
-  ::tallo::test::SwapImport<decltype(&::name)>(module, #name, __VA_ARGS__)
+#define SWAP_IMPORT(module, name, ...) ::tallo::test::SwapImport<decltype(&name)>(module, #name, __VA_ARGS__)
 
 // Makes every call return `result` and leave `error` as the thread's last error.
 #define FAIL_IMPORT(module, name, result, error) \
