@@ -82,13 +82,13 @@ bool DataHandle::CopyFromFile(const std::wstring& source) {
 
 bool DataHandle::CopyFromHandle(TalloHandle& source) {
   if (!source.Open(OpenMode::Read)) return Fail(source.lastError, nullptr);
-  IoResult sizing;
-  const uint64_t size = source.GetSize(&sizing);
-  if (size == 0 && sizing.error != 0) return Fail(sizing.error, nullptr);
-  if (size > MAXDWORD) return Fail(ERROR_FILE_TOO_LARGE, nullptr);
+  // GetSize would give 0 for a failure too.
+  LARGE_INTEGER size;
+  if (!Check(GetFileSizeEx(source.handle.get(), &size), nullptr)) return false;
+  if (size.HighPart != 0) return Fail(ERROR_FILE_TOO_LARGE, nullptr);
 
-  const auto count = static_cast<size_t>(size);
-  const MallocPtr<char> bytes = TryAllocate<char>(size + 1);
+  const DWORD count = size.LowPart;
+  const MallocPtr<char> bytes = TryAllocate<char>(uint64_t{1} + count);
   if (!bytes) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
   if (source.Read(bytes.get(), count) != count)
     return Fail(source.lastError != 0 ? source.lastError : ERROR_HANDLE_EOF, nullptr);

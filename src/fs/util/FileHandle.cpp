@@ -104,7 +104,7 @@ bool FolderHandle::Create(bool) {
   const ScopedLock guard = Lock();
   if (CreateDirectoryW(path.c_str(), nullptr)) return true;
   if (GetLastError() == ERROR_ALREADY_EXISTS)
-    return FolderExists(path.c_str()) || Fail(ERROR_ALREADY_EXISTS, nullptr);
+    return !FileExists(path.c_str()) || Fail(ERROR_ALREADY_EXISTS, nullptr);
   RecordErrorIfClosed();
   return false;
 }

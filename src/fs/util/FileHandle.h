@@ -49,7 +49,7 @@ class FolderHandle final : public DatalessHandle {
   explicit FolderHandle(const std::wstring& path) : DatalessHandle(path) {}
 
   bool Delete(bool recursive, IoResult* result = nullptr) override;
-  // True when the folder exists afterwards.
+  // A folder that is already there is a success; a file of that name is not.
   bool Create(bool flag) override;
   HandleType GetType() override { return HandleType::Folder; }
 };

@@ -10,23 +10,28 @@
 namespace tallo {
 namespace {
 
-// Deletes the files of a folder and returns its subfolders. What lies behind a reparse point is not part of
-// the tree, so such a folder is not entered.
+// What lies behind a reparse point is not part of the tree.
+bool MayEnter(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Deletes the files and the links of a folder, and returns its subfolders.
 std::vector<std::wstring> DeleteFilesIn(const std::wstring& folder) {
   std::vector<std::wstring> subfolders;
-  const DWORD attributes = GetFileAttributesW(folder.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return subfolders;
-
   const auto pathOf = [&](const wchar_t* name) { return FormatWString(L"%s\\%s", folder.c_str(), name); };
   WIN32_FIND_DATAW entry;
   const UniqueSearch search(FindFirstFileW(pathOf(L"*.*").c_str(), &entry));
   for (bool found = bool(search); found; found = FindNextFileW(search.get(), &entry)) {
     const std::wstring_view name = entry.cFileName;
     if (name == L"." || name == L"..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      subfolders.push_back(pathOf(entry.cFileName));
+    std::wstring path = pathOf(entry.cFileName);
+    if (path.empty()) continue;  // Out of memory.
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      DeleteFileEvenIfReadOnly(path.c_str());
+    } else if (MayEnter(entry.dwFileAttributes)) {
+      subfolders.push_back(std::move(path));
     } else {
-      DeleteFileEvenIfReadOnly(pathOf(entry.cFileName).c_str());
+      RemoveDirectoryW(path.c_str());
     }
   }
   return subfolders;
@@ -64,6 +69,8 @@ bool DeleteFolderRecursive(const wchar_t* path) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }
+
+  if (!MayEnter(GetFileAttributesW(path))) return RemoveDirectoryW(path);
 
   // A long path can nest thousands of folders, too many to recurse on a host's stack. Every folder comes
   // behind its parent in this list.

@@ -82,7 +82,7 @@ class TalloHandle {
   const std::wstring path;
   UniqueFile handle;
   OpenMode mode = OpenMode::Closed;  // Of the last Open, also when that failed.
-  int32_t lastError = 0;             // Cleared by Open, Close and Seek, but not by other successes.
+  int32_t lastError = 0;             // Outlives later successes, until a Close or a Seek.
   bool noBuffering = false;
   std::unique_ptr<CriticalSection> lock;
   bool skipAccounting = true;  // When clear, transfers count in the thread's ThreadIoStats.

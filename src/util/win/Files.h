@@ -19,7 +19,7 @@ const wchar_t* FindFileName(const wchar_t* path);
 // The UNC form of a path on a mapped network drive; any other path as it is.
 std::wstring GetUniversalName(const wchar_t* path);
 
-// Writes a whole file. An existing one is replaced through a side file, so that a failure never leaves
+// Writes a whole file. An existing one is replaced through a side file, so that a failed call leaves no
 // less than one whole copy: the target, "<path>.new" or the backup "<path>.<number>.tmp".
 bool WriteFileReplace(const wchar_t* path, const void* data, size_t size);
 

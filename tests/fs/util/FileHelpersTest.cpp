@@ -48,6 +48,13 @@ TEST(DeleteFolderRecursive, RemovesALinkWithoutEnteringIt) {
   const auto asLink = SWAP_IMPORT(ThisProgram(), GetFileAttributesW, [&](auto real, LPCWSTR path) {
     return real(path) | (path == link ? FILE_ATTRIBUTE_REPARSE_POINT : 0);
   });
+  const auto listedAsLink =
+      SWAP_IMPORT(ThisProgram(), FindNextFileW, [](auto real, HANDLE search, WIN32_FIND_DATAW* entry) {
+        const BOOL found = real(search, entry);
+        if (found && std::wstring_view(entry->cFileName) == L"link")
+          entry->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        return found;
+      });
   const auto record = SWAP_IMPORT(ThisProgram(), RemoveDirectoryW, [&](auto, LPCWSTR path) {
     removed.push_back(path);
     return TRUE;
