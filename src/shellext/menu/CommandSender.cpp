@@ -13,7 +13,7 @@ namespace tallo {
 namespace {
 
 constexpr uint32_t kStartTimeoutSeconds = 30;
-constexpr DWORD kStartPollMilliseconds = 100;
+constexpr DWORD kPollMilliseconds = 100;
 constexpr ULONGLONG kBusyTimeoutMilliseconds = 5000;
 constexpr size_t kOrdinaryMessageSize = 4096;
 
@@ -22,21 +22,31 @@ std::wstring WaitForApplication() {
   const uint32_t start = NowUnixSeconds();
   std::wstring pipeName;
   do {
-    Sleep(kStartPollMilliseconds);
+    Sleep(kPollMilliseconds);
     pipeName = GetCommandPipeName(InstallScope::PerUser);
   } while (pipeName.empty() && NowUnixSeconds() - start < kStartTimeoutSeconds);
   return pipeName;
 }
 
 UniqueFile Connect(const std::wstring& pipeName) {
+  const auto open = [&] {
+    return UniqueFile(CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  };
+  UniqueFile pipe = open();
+  if (pipe || GetLastError() != ERROR_PIPE_BUSY) return pipe;
+
+  // Another client may take the instance that comes free. And an application that replaces its only instance
+  // after each client has no pipe at all for a moment.
   const ULONGLONG deadline = GetTickCount64() + kBusyTimeoutMilliseconds;
-  // Another client may take the instance that has just come free, hence the loop.
-  for (;;) {
-    UniqueFile pipe(CreateFileW(pipeName.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (pipe || GetLastError() != ERROR_PIPE_BUSY) return pipe;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= deadline || !WaitNamedPipeW(pipeName.c_str(), static_cast<DWORD>(deadline - now))) return {};
+  for (ULONGLONG now; (now = GetTickCount64()) < deadline;) {
+    if (WaitNamedPipeW(pipeName.c_str(), static_cast<DWORD>(deadline - now)) && (pipe = open())) break;
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) {
+      Sleep(kPollMilliseconds);
+    } else if (GetLastError() != ERROR_PIPE_BUSY) {
+      break;
+    }
   }
+  return pipe;
 }
 
 void CommandSenderThread(std::wstring pipeName, CommandQueue batch) {

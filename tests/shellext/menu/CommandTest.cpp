@@ -233,10 +233,24 @@ TEST_F(Commands, ASecondCommandWaitsForTheBusyPipe) {
   second.WaitForSender();
 }
 
+TEST_F(Commands, TheWaitOutlastsTheReplacementOfTheBusyInstance) {
+  std::optional<DesktopApplication> application(std::in_place);
+  Invoke(kCancel, single).WaitForSender();
+  const auto close =
+      SWAP_IMPORT(Module(), WaitNamedPipeW, [&, first = true](auto real, auto... arguments) mutable {
+        if (std::exchange(first, false)) application.reset();
+        return real(arguments...);
+      });
+  const auto reopen = SWAP_IMPORT(Module(), Sleep, [&](auto...) { application.emplace(); });
+  Invoke(kDownload, single).WaitForSender();
+  ASSERT_TRUE(application && application->HasClient());
+  EXPECT_EQ(application->ReceiveBatch(), kDownloadA);
+}
+
 TEST_F(Commands, OnlyABusyPipeIsWaitedForAndFiveSecondsInAll) {
   const DesktopApplication application;
   for (const auto& [error, expected] :
-       {std::pair{ERROR_PIPE_BUSY, std::vector<DWORD>{5000, 3000, 1000}}, {ERROR_ACCESS_DENIED, {}}}) {
+       {std::pair{ERROR_PIPE_BUSY, std::vector<DWORD>{5000, 3000, 1000}}, {ERROR_FILE_NOT_FOUND, {}}}) {
     std::vector<DWORD> waits;
     const ContextMenu menu(Dll(), single);
     const auto refuse = FAIL_IMPORT(Module(), CreateFileW, INVALID_HANDLE_VALUE, error);
