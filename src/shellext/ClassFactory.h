@@ -12,7 +12,7 @@ class ClassFactory final : public ComObject<IClassFactory> {
     return outer ? CLASS_E_NOAGGREGATION : CreateComObject<Handler>(iid, out);
   }
 
-  // The library has no DllCanUnloadNow, so COM never unloads it and there is nothing to lock.
+  // The library has no DllCanUnloadNow, so there is no count for a lock to add to.
   STDMETHODIMP LockServer(BOOL) noexcept override { return S_OK; }
 
  private:

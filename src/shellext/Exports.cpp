@@ -12,12 +12,6 @@
 #include "shellext/process/Product.h"
 #include "util/win/Module.h"
 
-// Frees the 70 KiB that the C++ runtime sets aside, at every load, for throwing exceptions without memory.
-// The runtime never does so itself, and declares this function in no header.
-namespace __gnu_cxx {
-void __freeres() noexcept;
-}
-
 using namespace tallo;
 
 namespace {
@@ -28,10 +22,7 @@ Once classRequestSeen;
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*) {
   if (reason == DLL_PROCESS_ATTACH) moduleHandle = instance;
-  if (reason == DLL_PROCESS_DETACH) {
-    ShellLogger::DestroyInstance();
-    __gnu_cxx::__freeres();
-  }
+  if (reason == DLL_PROCESS_DETACH) ShellLogger::DestroyInstance();
   return TRUE;
 }
 

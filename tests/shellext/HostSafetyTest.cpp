@@ -141,25 +141,44 @@ TEST_F(HostSafety, MenusCommandsAndIconsLeakNothing) {
   EXPECT_EQ(ResourceCounts::Now(), before);
 }
 
-// Not quite all: at each load, the compiler's thread library may keep its small record of the loading thread.
-TEST_F(HostSafety, FreeingTheLibraryGivesItsMemoryBack) {
+TEST_F(HostSafety, FreeingTheLibraryGivesItsResourcesBack) {
   // Wine's shell32 leaks whenever it is loaded anew. A real shell keeps it loaded.
   const UniqueModule shell32(LoadLibraryW(L"shell32.dll"));
-  const auto cycle = [&] {
-    Reload();
-    MenuCommandAndIcon();
+  SwitchLog(true);
+  constexpr int kLoads = 5;
+  const auto countAfterLoads = [&] {
+    for (int round = 0; round < kLoads; ++round) {
+      Reload();
+      MenuCommandAndIcon();
+    }
+    const DWORD freeTlsIndex = TlsAlloc();
+    TlsFree(freeTlsIndex);
+    return std::pair(ResourceCounts::Now(), freeTlsIndex);
   };
-  for (int round = 0; round < 3; ++round) cycle();
-  const ResourceCounts before = ResourceCounts::Now();
-  cycle();
-  const ResourceCounts after = ResourceCounts::Now();
+  const auto [before, tlsBefore] = countAfterLoads();
+  const auto [after, tlsAfter] = countAfterLoads();
+  EXPECT_EQ(tlsAfter, tlsBefore);
+  EXPECT_EQ(after.handles, before.handles);
   EXPECT_EQ(after.gdiObjects, before.gdiObjects);
-  EXPECT_LE(after.handles, before.handles + 2);
-  EXPECT_LE(after.heapBytes, before.heapBytes + 512);
+  // The compiler's runtime never frees its own one or two mutexes, of about 20 bytes each.
+  EXPECT_LE(after.heapBytes, before.heapBytes + kLoads * 48);
 }
 
-// Each allocation of a menu, a command, an icon and a registration fails in its turn.
+TEST_F(HostSafety, ExceptionsAreCaughtInAHostWithTheSharedCompilerRuntime) {
+  // The name is all that the library's start-up code looks for.
+  const UniqueModule runtime(LoadLibraryW(CopyLibraryTo(L"libgcc_s_dw2-1.dll").c_str()));
+  ASSERT_TRUE(runtime);
+  Reload();
+  const auto factory = Dll().Factory(kUserIcon);
+  const auto noMemory = SWAP_IMPORT(Module(), malloc, [first = true](auto real, size_t size) mutable {
+    return std::exchange(first, false) ? nullptr : real(size);
+  });
+  void* handler;
+  EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &handler), E_OUTOFMEMORY);
+}
+
 TEST_F(HostSafety, ALackOfMemoryIsAnAnswerNotACrash) {
+  constexpr int kStride = 10 / Rounds(10);
   int refusals = 0;
   const auto survived = [&](HRESULT result) {
     EXPECT_TRUE(SUCCEEDED(result) || result == E_OUTOFMEMORY) << std::hex << result;
@@ -172,7 +191,8 @@ TEST_F(HostSafety, ALackOfMemoryIsAnAnswerNotACrash) {
            survived(factory->CreateInstance(nullptr, iid, out));
   };
 
-  for (int doomed = 0;; ++doomed) {
+  // Uses everything while one allocation fails. False when there were fewer allocations than that.
+  const auto useWithFailure = [&](int doomed) {
     std::atomic<int> allocations = 0;
     application.emplace();
     const auto noMemory = SWAP_IMPORT(Module(), malloc, [&](auto real, size_t size) {
@@ -188,9 +208,15 @@ TEST_F(HostSafety, ALackOfMemoryIsAnAnswerNotACrash) {
     if (ComPtr<IExtractIconW> handler; create(kUserIcon, IID_IExtractIconW, &handler))
       survived(ExtractIcons(handler, placeholder, 0).result);
     survived(Dll().Install(TRUE, nullptr));
-    if (allocations <= doomed) break;
+    return allocations > doomed;
+  };
+
+  // The first pass meets the process's one-time preparations. The second meets the rest, with the log on.
+  for (const bool log : {false, true}) {
+    SwitchLog(log);
+    for (int doomed = 0; useWithFailure(doomed);) doomed += kStride;
   }
-  EXPECT_GT(refusals, 50);
+  EXPECT_GT(refusals, Rounds(100));
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(Registration, AFailedWriteIsAFailure) {
   EXPECT_EQ(Dll().Install(TRUE, nullptr), E_FAIL);
 }
 
-// On the real keys, and in a process of its own: COM keeps the library loaded.
+// On the real keys, and in a process of its own: COM decides when the library is freed.
 TEST(RegistrationDeathTest, Regsvr32MakesTheClassesAvailableToCom) {
   const auto activate = [] {
     const Apartment apartment;
