@@ -54,8 +54,9 @@ void ReadBare(const Paths& paths) {
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     char record[64];
     DWORD count;
-    if (!ReadFile(stream.get(), record, sizeof record, &count, nullptr))
+    if (!ReadFile(stream.get(), record, sizeof record, &count, nullptr)) {
       Require(false, "reading a status stream");
+    }
   }
 }
 

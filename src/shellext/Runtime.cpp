@@ -49,8 +49,9 @@ class UnwindTable {
     for (const auto& section :
          std::span(IMAGE_FIRST_SECTION(headers), headers->FileHeader.NumberOfSections)) {
       // ".eh_frame", cut to the length of a section's name.
-      if (std::memcmp(section.Name, ".eh_fram", sizeof section.Name) == 0)
+      if (std::memcmp(section.Name, ".eh_fram", sizeof section.Name) == 0) {
         table = image + section.VirtualAddress;
+      }
     }
     if (table) __register_frame_info(table, record);
   }

@@ -23,8 +23,9 @@ TEST_F(Exports, AreExactlyTheFive) {
   int version = 0;
   EXPECT_EQ(FindExport<int WINAPI(int*)>(Module(), "GetExtVersion")(&version), 0);
   EXPECT_EQ(version, 3);
-  for (const char* name : {"DllUnregisterServer", "DllRegisterServer"})
+  for (const char* name : {"DllUnregisterServer", "DllRegisterServer"}) {
     EXPECT_EQ(FindExport<HRESULT WINAPI()>(Module(), name)(), S_OK);
+  }
   EXPECT_TRUE(ReadRegistryTree(HKEY_CURRENT_USER, L"Software").empty());
 }
 

@@ -205,8 +205,9 @@ TEST_F(HostSafety, ALackOfMemoryIsAnAnswerNotACrash) {
         if (survived(invocation.result)) invocation.WaitForSender();
       }
     }
-    if (ComPtr<IExtractIconW> handler; create(kUserIcon, IID_IExtractIconW, &handler))
+    if (ComPtr<IExtractIconW> handler; create(kUserIcon, IID_IExtractIconW, &handler)) {
       survived(ExtractIcons(handler, placeholder, 0).result);
+    }
     survived(Dll().Install(TRUE, nullptr));
     return allocations > doomed;
   };

@@ -53,8 +53,9 @@ void DesktopApplication::Disconnect() { DisconnectNamedPipe(pipe.get()); }
 DWORD DesktopApplication::Finish(BOOL completed, DWORD& count) {
   const DWORD error = completed ? 0 : GetLastError();
   if (error != 0 && error != ERROR_IO_PENDING && error != ERROR_MORE_DATA) return error;
-  if (error == ERROR_IO_PENDING && WaitForSingleObject(event.get(), kPatienceMilliseconds) != WAIT_OBJECT_0)
+  if (error == ERROR_IO_PENDING && WaitForSingleObject(event.get(), kPatienceMilliseconds) != WAIT_OBJECT_0) {
     CancelIo(pipe.get());
+  }
   return GetOverlappedResult(pipe.get(), &overlapped, &count, TRUE) ? 0 : GetLastError();
 }
 

@@ -20,8 +20,10 @@ void CollectValues(HKEY key, const std::wstring& path, std::map<std::wstring, st
   for (DWORD index = 0;; ++index) {
     wchar_t text[1024] = {};
     DWORD nameSize = std::size(name), textSize = sizeof text, type;
-    if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(text), &textSize))
+    if (RegEnumValueW(key, index, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(text),
+                      &textSize)) {
       break;
+    }
     if (type == REG_SZ) values[nameSize ? path + L'|' + name : path] = text;
   }
   for (DWORD index = 0; RegEnumKeyW(key, index, name, std::size(name)) == ERROR_SUCCESS; ++index) {

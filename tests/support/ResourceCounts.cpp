@@ -9,8 +9,9 @@ namespace tallo::test {
 
 size_t CountGdiObjects() {
   size_t count = 0;
-  for (uintptr_t value = 1; value <= 0xFFFF; ++value)
+  for (uintptr_t value = 1; value <= 0xFFFF; ++value) {
     count += GetObjectType(reinterpret_cast<HGDIOBJ>(value)) != 0;
+  }
   return count;
 }
 

@@ -11,8 +11,9 @@ std::string DropListHeader(DWORD namesOffset, bool wide) {
 
 std::string WideDropList(const std::vector<std::wstring>& paths) {
   std::string bytes = DropListHeader(sizeof(DROPFILES), true);
-  for (const std::wstring& path : paths)
+  for (const std::wstring& path : paths) {
     bytes.append(reinterpret_cast<const char*>(path.c_str()), (path.size() + 1) * sizeof(wchar_t));
+  }
   return bytes.append(sizeof(wchar_t), '\0');
 }
 

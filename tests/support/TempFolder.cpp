@@ -24,8 +24,9 @@ std::wstring CreateUniqueFolder() {
 }  // namespace
 
 void Require(bool succeeded, const std::string& step) {
-  if (!succeeded)
+  if (!succeeded) {
     throw std::runtime_error(FormatString("%s failed (last error %u)", step.c_str(), GetLastError()));
+  }
 }
 
 void WriteBytes(const std::wstring& path, std::string_view bytes) {

@@ -90,8 +90,9 @@ bool DataHandle::CopyFromHandle(TalloHandle& source) {
   const DWORD count = size.LowPart;
   const MallocPtr<char> bytes = TryAllocate<char>(uint64_t{1} + count);
   if (!bytes) return Fail(ERROR_NOT_ENOUGH_MEMORY, nullptr);
-  if (source.Read(bytes.get(), count) != count)
+  if (source.Read(bytes.get(), count) != count) {
     return Fail(source.lastError != 0 ? source.lastError : ERROR_HANDLE_EOF, nullptr);
+  }
 
   if (!Open(OpenMode::Truncate)) return false;
   const bool copied = count != 0 && Write(bytes.get(), count) == count && Flush();

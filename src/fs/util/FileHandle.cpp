@@ -103,8 +103,9 @@ bool FolderHandle::Delete(bool recursive, IoResult* result) {
 bool FolderHandle::Create(bool) {
   const ScopedLock guard = Lock();
   if (CreateDirectoryW(path.c_str(), nullptr)) return true;
-  if (GetLastError() == ERROR_ALREADY_EXISTS)
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
     return !FileExists(path.c_str()) || Fail(ERROR_ALREADY_EXISTS, nullptr);
+  }
   RecordErrorIfClosed();
   return false;
 }

@@ -48,8 +48,10 @@ MallocPtr<char> ReadWholeFile(const wchar_t* path, uint64_t* size) {
 
   MallocPtr<char> bytes = TryAllocate<char>(uint64_t{1} + length.LowPart);
   DWORD read = 0;
-  if (!bytes || !ReadFile(file.get(), bytes.get(), length.LowPart, &read, nullptr) || read != length.LowPart)
+  if (!bytes || !ReadFile(file.get(), bytes.get(), length.LowPart, &read, nullptr) ||
+      read != length.LowPart) {
     return nullptr;
+  }
   bytes[read] = 0;
   *size = read;
   return bytes;

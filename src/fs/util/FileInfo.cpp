@@ -152,8 +152,9 @@ bool FileInfoImpl::RefreshFromHandle(uint32_t flags) {
 
   if (flags & RefreshSecurity) {
     SecurityTexts texts;
-    if (const int code = ReadSecurityTexts(file.get(), texts, IsFile(), flags & RefreshKeepInherited))
+    if (const int code = ReadSecurityTexts(file.get(), texts, IsFile(), flags & RefreshKeepInherited)) {
       return Fail(code);
+    }
     ownerSddl = std::move(texts.owner);
     groupSddl = std::move(texts.group);
     daclSddl = std::move(texts.dacl);

@@ -25,8 +25,9 @@ std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int width, int height) {
 
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
   const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
-  if (GetDIBits(dc.get(), bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS) != height)
+  if (GetDIBits(dc.get(), bitmap, 0, height, pixels.data(), &format, DIB_RGB_COLORS) != height) {
     pixels.clear();
+  }
   return pixels;
 }
 

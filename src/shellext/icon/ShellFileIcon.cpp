@@ -102,8 +102,9 @@ UniqueIcon ShellFileIcon::ComposeIcon(const std::wstring& path, bool large) cons
   const auto height = static_cast<int>(base->GetHeight());
   const BitmapPtr copy(base->Clone(0, 0, width, height, base->GetPixelFormat()));
   if (!copy) return {};
-  if (Gdiplus::Bitmap* const ring = GetRing(idle ? 0 : item.status, large, width, height))
+  if (Gdiplus::Bitmap* const ring = GetRing(idle ? 0 : item.status, large, width, height)) {
     DrawOver(*copy, *ring);
+  }
   return BitmapToIcon(copy.get());
 }
 

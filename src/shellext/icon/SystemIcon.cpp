@@ -32,8 +32,9 @@ BitmapPtr LoadStockFolderIcon() {
 UniqueIcon GetJumboIcon(const std::wstring& path, DWORD attributes) {
   SHFILEINFOW info{};
   if (!SHGetFileInfoW(path.c_str(), attributes, &info, sizeof info,
-                      SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
+                      SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES)) {
     return {};
+  }
 
   const auto getImageList = FindExport<HRESULT WINAPI(int, REFIID, void**)>(
       GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEA(kGetImageListOrdinal));

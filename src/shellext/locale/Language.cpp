@@ -23,8 +23,9 @@ constexpr int32_t kMissingCode = -1;
 // A fifth letter is added to the first again, and so on.
 int32_t PackCode(std::string_view letters) {
   uint32_t code = 0;
-  for (size_t i = 0; i < letters.size(); ++i)
+  for (size_t i = 0; i < letters.size(); ++i) {
     code += uint32_t{static_cast<uint8_t>(letters[i])} << (i % 4 * 8);
+  }
   return static_cast<int32_t>(code);
 }
 
@@ -78,8 +79,9 @@ void LoadLanguage(int32_t languageCode) {
   }
 
   // Without the host's path the name would be a relative one.
-  if (const std::wstring host = GetModulePath(nullptr); !host.empty())
+  if (const std::wstring host = GetModulePath(nullptr); !host.empty()) {
     LoadLanguageOverride((host + L".lang.txt").c_str());
+  }
 }
 
 void GetUILanguageCodes(int32_t* full, int32_t* languageOnly) {

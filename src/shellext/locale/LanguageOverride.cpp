@@ -44,8 +44,9 @@ class Report {
 
   // An empty report leaves an earlier one in place. A failure is ignored: the host's folder may be read-only.
   void Save() const {
-    if (bytes.count != 0)
+    if (bytes.count != 0) {
       WriteFileReplace((GetModulePath(nullptr) + L".log").c_str(), bytes.data.get(), bytes.count);
+    }
   }
 
  private:
@@ -96,8 +97,9 @@ void LoadLanguageOverride(const wchar_t* path) {
   Report report;
   ApplyPairs(text.get(), report);
   for (size_t id = 0; id < kStringCount; ++id) {
-    if (TranslatedStrings[id] == UpToNul(EnglishString(id)))
+    if (TranslatedStrings[id] == UpToNul(EnglishString(id))) {
       report.Add(kUntranslatedSection, EnglishString(id));
+    }
   }
   report.Save();
 }

@@ -92,8 +92,9 @@ bool StartApplication() {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started;
   if (!CreateProcessW(program.c_str(), nullptr, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &started))
+                      &started)) {
     return false;
+  }
   const UniqueHandle process(started.hProcess);
   const UniqueHandle thread(started.hThread);
   return true;

@@ -64,8 +64,9 @@ void CommandSenderThread(std::wstring pipeName, CommandQueue batch) {
     SerializeBenc(bytes, message);
     // One write is one pipe message. If it fails, that message alone is lost.
     DWORD written;
-    if (bytes.count != 0)
+    if (bytes.count != 0) {
       WriteFile(pipe.get(), bytes.data.get(), static_cast<DWORD>(bytes.count), &written, nullptr);
+    }
   }
 }
 
@@ -93,8 +94,9 @@ DWORD WINAPI RunSenderJob(void* parameter) noexcept {
 bool StartCommandSender(std::wstring pipeName, CommandQueue batch) {
   auto job = std::make_unique<SenderJob>(UniqueModule(), std::move(pipeName), std::move(batch));
   const auto* const addressInLibrary = reinterpret_cast<const wchar_t*>(&moduleHandle);
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, addressInLibrary, job->library.put()))
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, addressInLibrary, job->library.put())) {
     return false;
+  }
 
   const UniqueHandle thread(CreateThread(nullptr, 0, RunSenderJob, job.get(), 0, nullptr));
   if (!thread) return false;

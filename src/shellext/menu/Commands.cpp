@@ -16,8 +16,9 @@ CommandQueue BuildCommandBatch(CommandAction action, const std::vector<std::wstr
     BencValue* const files = addMessage()->Insert("files", BencValue(BencKind::List));
     for (const std::wstring& path : paths) files->AppendWString(GetUniversalName(path.c_str()).c_str());
   } else {
-    for (const std::wstring& path : paths)
+    for (const std::wstring& path : paths) {
       addMessage()->InsertWString("path", GetUniversalName(path.c_str()).c_str());
+    }
   }
   if (!batch.empty()) batch.back().InsertInt("last", 1);
   return batch;

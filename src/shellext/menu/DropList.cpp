@@ -40,8 +40,9 @@ DropList DropList::From(IDataObject* source) {
   DropList list;
   // Whatever a failed call left in the medium is not ours to release.
   if (SUCCEEDED(result)) list.medium = medium;
-  if (!list)
+  if (!list) {
     ShellLogger::Print(L"Context menu: GetData failed (%lx); mh : %d", result, medium.hGlobal != nullptr);
+  }
   return list;
 }
 

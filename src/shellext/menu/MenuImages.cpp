@@ -22,8 +22,9 @@ constexpr ImageSource kSources[kMenuImageCount] = {
 UniqueIcon LoadMenuIcon(const ImageSource& source, int width, int height) {
   const std::wstring path = modulePath.substr(0, modulePath.rfind(L'\\')) + L'\\' + source.fileName;
   HANDLE icon = LoadImageW(nullptr, path.c_str(), IMAGE_ICON, width, height, LR_LOADFROMFILE);
-  if (!icon)
+  if (!icon) {
     icon = LoadImageW(moduleHandle, MAKEINTRESOURCEW(source.resourceId), IMAGE_ICON, width, height, 0);
+  }
   return UniqueIcon(static_cast<HICON>(icon));
 }
 

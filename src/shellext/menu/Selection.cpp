@@ -60,8 +60,9 @@ std::vector<Offer> OffersFor(const SelectionFacts& facts, bool sharingEnabled) {
   if (facts.anyFolder || facts.hasIdlePlaceholder) offers.push_back({&DownloadItem});
   if (facts.hasDownloadingPlaceholder) offers.push_back({&CancelItem});
   if (facts.anyFolder || facts.hasRegular) offers.push_back({&RemoveHereItem});
-  if (!facts.noRemoveAll)
+  if (!facts.noRemoveAll) {
     offers.push_back({&RemoveAllItem, facts.typeIs2 && !facts.hasDownloadingPlaceholder});
+  }
   return offers;
 }
 

@@ -107,8 +107,8 @@ HRESULT ShellContextMenu::SendCommand(CommandAction action) const {
   if (!medium) return E_FAIL;
   std::optional<std::wstring> pipeName = FindCommandRoute();
   if (!pipeName) return S_OK;  // The application has stopped since the menu was built.
-  return StartCommandSender(std::move(*pipeName), BuildCommandBatch(action, medium.ReadPaths())) ? S_OK
-                                                                                                 : E_FAIL;
+  CommandQueue batch = BuildCommandBatch(action, medium.ReadPaths());
+  return StartCommandSender(std::move(*pipeName), std::move(batch)) ? S_OK : E_FAIL;
 }
 
 HRESULT ShellContextMenu::GetCommandString(UINT_PTR idCmd, UINT type, UINT*, char* name,

@@ -64,8 +64,9 @@ BencValue::BencValue(const BencValue& other) : BencValue(other.CopyWithoutChildr
     if (source->kind == BencKind::List) {
       List& items = copy->payload.list->children;
       items.reserve(source->Items().size());  // The addresses noted below must not move.
-      for (const BencValue& item : source->Items())
+      for (const BencValue& item : source->Items()) {
         fillLater(item, items.emplace_back(item.CopyWithoutChildren()));
+      }
     } else {
       Dictionary& entries = copy->payload.dictionary->children;
       for (const auto& [key, value] : source->Entries()) {

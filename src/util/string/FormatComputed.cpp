@@ -116,8 +116,9 @@ void FormatSink::PutByteSize(int64_t bytes, int width, int flags) {
 
   // '#' asks for three significant digits here.
   int decimals = 1;
-  if ((flags & kFlagAlternate) && hundredths != 0)
+  if ((flags & kFlagAlternate) && hundredths != 0) {
     decimals = hundredths >= 10'000 ? 0 : hundredths >= 1'000 ? 1 : 2;
+  }
   constexpr int kDivisors[] = {100, 10, 1};
   const int64_t shown = hundredths / kDivisors[decimals];
 

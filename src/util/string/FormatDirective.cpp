@@ -50,8 +50,9 @@ bool Parse(const Char*& cursor, FormatDirective& out, va_list* args) {
     out.width = ReadDigits(cursor);
   }
 
-  if (Skip(cursor, '.'))
+  if (Skip(cursor, '.')) {
     out.precision = Skip(cursor, '*') ? std::max(va_arg(*args, int), 0) : ReadDigits(cursor);
+  }
   if (*cursor == 'L' || *cursor == 'l') out.length = static_cast<char>(*cursor++);
   out.conversion = static_cast<char>(*cursor);
   return *cursor != 0;

@@ -59,8 +59,9 @@ std::wstring GetUniversalName(const wchar_t* path) {
   DWORD size = 65'536;
   const auto buffer =
       std::make_unique_for_overwrite<UNIVERSAL_NAME_INFOW[]>(size / sizeof(UNIVERSAL_NAME_INFOW));
-  if (WNetGetUniversalNameW(path, UNIVERSAL_NAME_INFO_LEVEL, buffer.get(), &size) != NO_ERROR || size == 0)
+  if (WNetGetUniversalNameW(path, UNIVERSAL_NAME_INFO_LEVEL, buffer.get(), &size) != NO_ERROR || size == 0) {
     return path;
+  }
   return buffer[0].lpUniversalName ? buffer[0].lpUniversalName : L"";
 }
 

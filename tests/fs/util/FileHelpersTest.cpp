@@ -51,8 +51,9 @@ TEST(DeleteFolderRecursive, RemovesALinkWithoutEnteringIt) {
   const auto listedAsLink =
       SWAP_IMPORT(ThisProgram(), FindNextFileW, [](auto real, HANDLE search, WIN32_FIND_DATAW* entry) {
         const BOOL found = real(search, entry);
-        if (found && std::wstring_view(entry->cFileName) == L"link")
+        if (found && std::wstring_view(entry->cFileName) == L"link") {
           entry->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+        }
         return found;
       });
   const auto record = SWAP_IMPORT(ThisProgram(), RemoveDirectoryW, [&](auto, LPCWSTR path) {

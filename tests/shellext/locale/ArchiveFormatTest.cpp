@@ -24,8 +24,9 @@ class LanguageArchive : public testing::Test {
 TEST_F(LanguageArchive, EntryNamesMakeTheLanguageList) {
   BuildLanguageList(archive);
   std::string list;
-  for (const LanguageInfo& language : languageList)
+  for (const LanguageInfo& language : languageList) {
     list += FormatString("%s=%x; ", language.name, language.code);
+  }
   EXPECT_EQ(list,
             "A name of more than thirty-one =646362c6; English=0; No code=ffffffff; Odd=686c74; Zero=0; ");
 }

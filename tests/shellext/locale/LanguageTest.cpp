@@ -57,8 +57,9 @@ TEST_F(Language, EachTranslationIsChosenAndComplete) {
 }
 
 TEST_F(Language, AnyOtherLanguageGetsEnglish) {
-  for (const wchar_t* language : {L"en-US", L"es-MX", L"pt-PT", L"zh-TW", L""})
+  for (const wchar_t* language : {L"en-US", L"es-MX", L"pt-PT", L"zh-TW", L""}) {
     EXPECT_EQ(TextsFor(language), english) << language;
+  }
   EXPECT_FALSE(Report());
 }
 

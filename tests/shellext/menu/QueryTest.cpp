@@ -18,8 +18,9 @@ class Query : public ExtensionTest {
   // Names within the synchronised folder; "..\name" lies outside it.
   Selection Select(const Lines& names) const {
     Lines paths;
-    for (const std::wstring& name : names)
+    for (const std::wstring& name : names) {
       paths.push_back(temp / (name.starts_with(L"..") ? name.substr(3) : LR"(sync\)" + name));
+    }
     return Selection(paths);
   }
 

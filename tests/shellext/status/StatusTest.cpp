@@ -92,10 +92,12 @@ TEST(Status, TheOutermostRootHoldsAllButItsMetadata) {
   temp.Write(LR"(A\.tallo\ID)");
   temp.Write(LR"(A\B\.tallo\ID)");
   temp.MakeFolder(LR"(C\.tallo\ID)");
-  for (const wchar_t* inside : {L"A", LR"(A\B\file.txt)", LR"(A\.TALLO)"})
+  for (const wchar_t* inside : {L"A", LR"(A\B\file.txt)", LR"(A\.TALLO)"}) {
     EXPECT_EQ(FindFolderRoot(temp / inside), temp / L"A") << inside;
-  for (const wchar_t* outside : {LR"(A\.tallo\ID)", LR"(C\file.txt)"})
+  }
+  for (const wchar_t* outside : {LR"(A\.tallo\ID)", LR"(C\file.txt)"}) {
     EXPECT_EQ(FindFolderRoot(temp / outside), L"") << outside;
+  }
 }
 
 TEST(Status, TheSearchOfAUncPathStartsAtTheShare) {

@@ -69,8 +69,9 @@ TEST(ZipReader, RefusesADamagedEntry) {
   // The first entry's uncompressed size stands in its local header and in the central directory.
   const auto claimSize = [](Resource id, uint32_t size) {
     std::string bytes = BytesOf(id);
-    for (const size_t offset : {size_t{22}, bytes.find("PK\1\2") + 24})
+    for (const size_t offset : {size_t{22}, bytes.find("PK\1\2") + 24}) {
       std::memcpy(&bytes[offset], &size, sizeof size);
+    }
     return bytes;
   };
   const auto change = [](std::string_view text) {
