@@ -249,8 +249,9 @@ TEST_F(Commands, TheWaitOutlastsTheReplacementOfTheBusyInstance) {
 
 TEST_F(Commands, OnlyABusyPipeIsWaitedForAndFiveSecondsInAll) {
   const DesktopApplication application;
-  for (const auto& [error, expected] :
-       {std::pair{ERROR_PIPE_BUSY, std::vector<DWORD>{5000, 3000, 1000}}, {ERROR_FILE_NOT_FOUND, {}}}) {
+  for (const auto& [error, expected] : {std::pair{ERROR_PIPE_BUSY, std::vector<DWORD>{5000, 3000, 1000}},
+                                        {ERROR_FILE_NOT_FOUND, {}},
+                                        {ERROR_ACCESS_DENIED, {}}}) {
     std::vector<DWORD> waits;
     const ContextMenu menu(Dll(), single);
     const auto refuse = FAIL_IMPORT(Module(), CreateFileW, INVALID_HANDLE_VALUE, error);
