@@ -41,8 +41,8 @@ std::vector<double> Medians(int rounds, const std::vector<Trial>& trials) {
 
 void PrintTime(const char* name, double milliseconds) { std::printf("%-46s %9.2f ms\n", name, milliseconds); }
 
-bool PrintLimit(const char* name, double value, double limit, const char* unit) {
-  std::printf("%-46s %9.2f %-3s  limit %g%s\n", name, value, unit, limit, value <= limit ? "" : "  EXCEEDED");
+bool PrintRatio(const char* name, double value, double limit) {
+  std::printf("%-46s %9.2f x    limit %g%s\n", name, value, limit, value <= limit ? "" : "  EXCEEDED");
   return value <= limit;
 }
 
@@ -85,9 +85,9 @@ class Benchmark {
     PrintTime("query, 10,000 placeholders", query[2]);
     PrintTime("InvokeCommand, 1,000 placeholders", invoke[0]);
     PrintTime("InvokeCommand, 10,000 placeholders", invoke[1]);
-    bool within = PrintLimit("query against bare reads", query[1] / query[0], 2.5, "x");
-    within &= PrintLimit("query, 10,000 against 1,000", query[2] / query[1], 13, "x");
-    within &= PrintLimit("InvokeCommand, 10,000 against 1,000", invoke[1] / invoke[0], 13, "x");
+    bool within = PrintRatio("query against bare reads", query[1] / query[0], 2.5);
+    within &= PrintRatio("query, 10,000 against 1,000", query[2] / query[1], 13);
+    within &= PrintRatio("InvokeCommand, 10,000 against 1,000", invoke[1] / invoke[0], 13);
     return within;
   }
 

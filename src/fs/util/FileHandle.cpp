@@ -13,12 +13,6 @@ std::shared_ptr<FileInfoImpl> TakeSnapshot(const std::wstring& path, IoResult* r
   return snapshot;
 }
 
-bool ClearReadOnly(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
-         SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-}
-
 // How a volume without streams refuses to list them.
 bool IsUnsupportedError(DWORD error) {
   return error == ERROR_INVALID_PARAMETER || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED;
@@ -39,7 +33,9 @@ bool FileHandle::Open(OpenMode mode, bool noBuffering, uint32_t extraFlags, uint
   this->noBuffering = noBuffering;
   TryOpen(extraFlags, extraAccess);
   // The second attempt goes without the extras, and the attribute stays cleared even when it fails.
-  if (lastError == ERROR_ACCESS_DENIED && IsWritingMode(mode) && ClearReadOnly(path)) TryOpen(0, 0);
+  if (lastError == ERROR_ACCESS_DENIED && IsWritingMode(mode) && ClearReadOnly(path.c_str())) {
+    TryOpen(0, 0);
+  }
   return IsOpen();
 }
 

@@ -57,11 +57,16 @@ MallocPtr<char> ReadWholeFile(const wchar_t* path, uint64_t* size) {
   return bytes;
 }
 
+bool ClearReadOnly(const wchar_t* path) {
+  const DWORD attributes = GetFileAttributesW(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+         SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
 bool DeleteFileEvenIfReadOnly(const wchar_t* path) {
   if (DeleteFileW(path)) return true;
   if (GetLastError() != ERROR_ACCESS_DENIED) return false;
-  const DWORD attributes = GetFileAttributesW(path);
-  if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(path, attributes & ~FILE_ATTRIBUTE_READONLY);
+  ClearReadOnly(path);
   return DeleteFileW(path);
 }
 

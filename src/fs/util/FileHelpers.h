@@ -9,6 +9,9 @@ namespace tallo {
 // The file's bytes with a NUL behind them; or null and a size of 0, never a part of the file.
 MallocPtr<char> ReadWholeFile(const wchar_t* path, uint64_t* size);
 
+// True when the read-only attribute was set and is now cleared.
+bool ClearReadOnly(const wchar_t* path);
+
 // DeleteFileW, tried once more without the read-only attribute when access is denied.
 bool DeleteFileEvenIfReadOnly(const wchar_t* path);
 

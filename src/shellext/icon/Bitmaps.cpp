@@ -6,13 +6,9 @@
 namespace tallo {
 namespace {
 
-constexpr uint32_t kAlphaBits = 0xFF000000;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
 using UniqueMemoryDc = Owner<HDC, DeleteDC>;
-
-int WidthOf(Gdiplus::Bitmap& bitmap) { return static_cast<int>(bitmap.GetWidth()); }
-int HeightOf(Gdiplus::Bitmap& bitmap) { return static_cast<int>(bitmap.GetHeight()); }
 
 // A copy of the pixels at 32 bits each, top row first; empty on failure.
 std::vector<uint32_t> ReadPixels(HBITMAP bitmap, int width, int height) {

@@ -10,6 +10,11 @@
 
 namespace tallo {
 
+inline constexpr uint32_t kAlphaBits = 0xFF000000;
+
+inline int WidthOf(Gdiplus::Bitmap& bitmap) { return static_cast<int>(bitmap.GetWidth()); }
+inline int HeightOf(Gdiplus::Bitmap& bitmap) { return static_cast<int>(bitmap.GetHeight()); }
+
 // A transparent 32-bit ARGB bitmap.
 BitmapPtr NewBitmap(int width, int height);
 

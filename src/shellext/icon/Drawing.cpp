@@ -38,7 +38,7 @@ void FadeBitmap(Gdiplus::Bitmap* bitmap, float amount) {
   const LockedPixels pixels(*bitmap, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite);
   for (int y = 0; y < pixels.Rows(); ++y) {
     for (uint32_t& pixel : pixels.Row(y)) {
-      pixel = (pixel & 0xFF000000) | faded[pixel >> 16 & 0xFF] << 16 | faded[pixel >> 8 & 0xFF] << 8 |
+      pixel = (pixel & kAlphaBits) | faded[pixel >> 16 & 0xFF] << 16 | faded[pixel >> 8 & 0xFF] << 8 |
               faded[pixel & 0xFF];
     }
   }

@@ -98,8 +98,8 @@ UniqueIcon ShellFileIcon::ComposeIcon(const std::wstring& path, bool large) cons
   const bool idle = item.status == kNoProgress;
   if (idle && IsInSelectiveFolder(baseName)) return BitmapToIcon(base);
 
-  const auto width = static_cast<int>(base->GetWidth());
-  const auto height = static_cast<int>(base->GetHeight());
+  const int width = WidthOf(*base);
+  const int height = HeightOf(*base);
   const BitmapPtr copy(base->Clone(0, 0, width, height, base->GetPixelFormat()));
   if (!copy) return {};
   if (Gdiplus::Bitmap* const ring = GetRing(idle ? 0 : item.status, large, width, height)) {

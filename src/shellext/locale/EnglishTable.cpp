@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "util/string/TranslatedStrings.h"
-
 namespace tallo {
 namespace {
 
@@ -81,5 +79,14 @@ void WidenEnglishTable() {
 }
 
 std::wstring_view EnglishString(size_t id) { return wideIndex[id]; }
+
+std::optional<size_t> ClaimId(std::wstring_view english, std::bitset<kStringCount>& taken) {
+  for (size_t id = 0; id < kStringCount; ++id) {
+    if (taken[id] || EnglishString(id) != english) continue;
+    taken[id] = true;
+    return id;
+  }
+  return std::nullopt;
+}
 
 }  // namespace tallo

@@ -128,11 +128,7 @@ void LoadTranslation(ZipReader& archive, const std::wstring& fileName) {
        *nextText != 0 && *nextKey != 0;) {
     const std::wstring text = TakeArchiveLine(nextText);
     const std::wstring key = TakeArchiveLine(nextKey);
-    for (size_t id = 0; id < kStringCount; ++id) {
-      if (translated[id] || EnglishString(id) != key) continue;
-      translated[id] = true;
-      SetText(id, text);
-    }
+    while (const std::optional<size_t> id = ClaimId(key, translated)) SetText(*id, text);
   }
 }
 

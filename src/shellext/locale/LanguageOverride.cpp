@@ -1,8 +1,5 @@
 #include "shellext/locale/LanguageOverride.h"
 
-#include <bitset>
-#include <optional>
-
 #include "fs/util/FileHelpers.h"
 #include "shellext/locale/EnglishTable.h"
 #include "shellext/locale/TextFormat.h"
@@ -55,16 +52,6 @@ class Report {
   GrowBuffer bytes;
   std::string_view section;
 };
-
-// Takes the lowest id with this text that no earlier line took.
-std::optional<size_t> ClaimId(std::wstring_view english, std::bitset<kStringCount>& taken) {
-  for (size_t id = 0; id < kStringCount; ++id) {
-    if (taken[id] || EnglishString(id) != english) continue;
-    taken[id] = true;
-    return id;
-  }
-  return std::nullopt;
-}
 
 void ApplyPairs(const wchar_t* cursor, Report& report) {
   std::bitset<kStringCount> taken;
