@@ -19,7 +19,8 @@ constexpr wchar_t kFolderMarker[] = L".hmt2fldr";
 Gdiplus::Bitmap* GetFadedIcon(const std::wstring& baseName, bool large, bool isFolder) {
   const std::wstring key = MakeIconCacheKey(baseName, large);
   if (Gdiplus::Bitmap* const cached = LookupIconCache(key)) return cached;
-  BitmapPtr bitmap = LoadSystemIcon(baseName, large, isFolder);
+  // The shell takes no longer name. Only the folder marker can be cut, and a folder's icon does not need it.
+  BitmapPtr bitmap = LoadSystemIcon(baseName.substr(0, MAX_PATH - 1), large, isFolder);
   FadeBitmap(bitmap.get(), kFadeAmount);
   return StoreInIconCache(key, std::move(bitmap));
 }

@@ -46,13 +46,6 @@ InstallScope FindInstallScope() {
   return holdsLibrary(machine) ? InstallScope::PerMachine : InstallScope::Undecided;
 }
 
-// "C:\..." or "\\server...". Any other form depends on the host's current drive or folder.
-bool IsAbsolutePath(const std::wstring& path) {
-  const auto isSeparator = [&](size_t at) { return path[at] == L'\\' || path[at] == L'/'; };
-  if (path.size() < 3) return false;
-  return isSeparator(0) ? isSeparator(1) && !isSeparator(2) : path[1] == L':' && isSeparator(2);
-}
-
 }  // namespace
 
 std::wstring GetInstallLocation(HKEY root) {

@@ -3,6 +3,7 @@
 #include "shellext/process/ProcessState.h"
 #include "shellext/process/Product.h"
 #include "shellext/status/Status.h"
+#include "util/win/Files.h"
 #include "util/win/Registry.h"
 #include "util/win/User.h"
 
@@ -38,7 +39,7 @@ void ExamineItem(const std::wstring& path, DWORD attributes, SelectionFacts& fac
 SelectionFacts ExamineSelection(const std::vector<std::wstring>& paths) {
   SelectionFacts facts;
   for (const std::wstring& path : paths) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const DWORD attributes = GetFileAttributesW(LongFormIfNeeded(path).c_str());
     const bool readable = attributes != INVALID_FILE_ATTRIBUTES;
     if (readable && &path == &paths.front()) ExamineFolderOf(path, facts);
     if (!facts.IsManageable()) break;

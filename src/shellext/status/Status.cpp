@@ -33,7 +33,7 @@ std::wstring MetadataPath(const std::wstring& root, const wchar_t* name) {
 
 // Null when it does not open.
 std::shared_ptr<TalloHandle> OpenToRead(const std::wstring& path, HandleType type) {
-  std::shared_ptr<TalloHandle> handle = CreateHandle(path, type);
+  std::shared_ptr<TalloHandle> handle = CreateHandle(LongFormIfNeeded(path), type);
   return handle->Open(OpenMode::Read) ? handle : nullptr;
 }
 
@@ -90,7 +90,9 @@ ItemStatus ReadItemStatus(const std::wstring& path) {
   };
 }
 
-bool IsFolderRoot(const std::wstring& path) { return FileExists(MetadataPath(path, kRootMarker).c_str()); }
+bool IsFolderRoot(const std::wstring& path) {
+  return FileExists(LongFormIfNeeded(MetadataPath(path, kRootMarker)).c_str());
+}
 
 std::wstring FindFolderRoot(const std::wstring& path) {
   const PathVector components(path, L'\\');

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "util/path/CloudPath.h"
+#include "util/win/Files.h"
 
 namespace tallo {
 namespace {
 
-constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
 constexpr std::wstring_view kLongUncHead = LR"(\\?\UNC)";
 constexpr size_t kLongDriveLength = 6;
 constexpr size_t kShortestLongUnc = 10;

@@ -11,6 +11,7 @@
 namespace tallo {
 namespace {
 
+constexpr std::wstring_view kDevicePrefix = LR"(\\.\)";
 constexpr size_t kLongPathCapacity = 32'767;
 // Every call uses the same number, so a backup left by a failure is cleared by the next replacement.
 constexpr unsigned kBackupNumber = 38;
@@ -23,7 +24,7 @@ bool Fail(DWORD error) {
 // A name derived from `path`; empty when it is too long for the form of that path.
 template <typename Suffix>
 std::wstring DeriveName(const wchar_t* format, const wchar_t* path, Suffix suffix) {
-  const size_t capacity = std::wstring_view(path).starts_with(LR"(\\?\)") ? kLongPathCapacity : MAX_PATH;
+  const size_t capacity = std::wstring_view(path).starts_with(kLongPrefix) ? kLongPathCapacity : MAX_PATH;
   std::wstring name(capacity + 1, L'\0');
   name.resize(FormatToBufferW(name.data(), name.size(), format, path, suffix));
   return name.size() < capacity ? name : L"";
@@ -52,6 +53,23 @@ bool FolderExists(const wchar_t* path) {
 const wchar_t* FindFileName(const wchar_t* path) {
   const size_t separator = std::wstring_view(path).find_last_of(L"\\/");
   return separator == std::wstring_view::npos ? path : path + separator + 1;
+}
+
+bool IsAbsolutePath(const std::wstring& path) {
+  const auto isSeparator = [&](size_t at) { return path[at] == L'\\' || path[at] == L'/'; };
+  if (path.size() < 3) return false;
+  return isSeparator(0) ? isSeparator(1) && !isSeparator(2) : path[1] == L':' && isSeparator(2);
+}
+
+std::wstring LongFormIfNeeded(const std::wstring& path) {
+  if (path.size() < MAX_PATH || !IsAbsolutePath(path)) return path;
+  // Windows takes the long form literally, so '/', ".." and doubled separators are resolved first.
+  std::wstring full(path.size() + 1, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return path;
+  full.resize(length);
+  if (full.starts_with(kLongPrefix) || full.starts_with(kDevicePrefix)) return path;
+  return std::wstring(kLongPrefix) + (full.starts_with(L'\\') ? L"UNC" + full.substr(1) : full);
 }
 
 std::wstring GetUniversalName(const wchar_t* path) {

@@ -100,6 +100,17 @@ TEST(Status, TheOutermostRootHoldsAllButItsMetadata) {
   }
 }
 
+TEST(Status, AStreamOnAShareKeepsItsLongForm) {
+  const std::wstring name = std::wstring(240, L'x') + L".cvtl";
+  std::vector<std::wstring> asked;
+  const auto record = SWAP_IMPORT(ThisProgram(), CreateFileW, [&](auto, LPCWSTR path, auto...) {
+    asked.push_back(path);
+    return INVALID_HANDLE_VALUE;
+  });
+  ReadItemStatus(LR"(\\srv\share\)" + name);
+  EXPECT_EQ(asked.at(0), LR"(\\?\UNC\srv\share\)" + name + L":com.corvane.Tallo");
+}
+
 TEST(Status, TheSearchOfAUncPathStartsAtTheShare) {
   for (const std::wstring share : {LR"(\\srv\share)", LR"(\\?\UNC\srv\share)"}) {
     std::vector<std::wstring> asked;

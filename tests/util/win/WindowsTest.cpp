@@ -49,6 +49,27 @@ TEST(User, NameAndLanguageAreEmptyOnFailure) {
   EXPECT_EQ(GetUILanguageInfo(LOCALE_SISO639LANGNAME), L"");
 }
 
+TEST(Files, OnlyALongAbsolutePathGetsTheLongForm) {
+  const struct {
+    const wchar_t* start;  // Of a path of 260 characters.
+    const wchar_t* expected;
+  } cases[] = {
+      {LR"(C:\)", LR"(\\?\C:\)"},
+      {LR"(\\srv\share\)", LR"(\\?\UNC\srv\share\)"},
+      {LR"(C:/a\..\b\\)", LR"(\\?\C:\b\)"},
+      {LR"(\\?\C:\a\..\)", LR"(\\?\C:\a\..\)"},
+      {LR"(\\.\C:\)", LR"(\\.\C:\)"},
+      {LR"(C:a\)", LR"(C:a\)"},
+      {LR"(\a\)", LR"(\a\)"},
+      {LR"(a\)", LR"(a\)"},
+  };
+  for (const auto& c : cases) {
+    const std::wstring rest(260 - std::wcslen(c.start), L'x');
+    EXPECT_EQ(LongFormIfNeeded(c.start + rest), c.expected + rest);
+    EXPECT_EQ(LongFormIfNeeded(c.start + rest.substr(1)), c.start + rest.substr(1));
+  }
+}
+
 TEST(Files, NamesAndUniversalNames) {
   EXPECT_STREQ(FindFileName(LR"(C:\dir/file.txt)"), L"file.txt");
   EXPECT_STREQ(FindFileName(LR"(C:\dir\)"), L"");
