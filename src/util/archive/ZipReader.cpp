@@ -11,10 +11,10 @@ namespace {
 constexpr int kIgnoreCase = 2;
 
 // The size is the archive's word, so it may be more than minizip can count or memory can hold.
-bool TryResize(ByteVector& bytes, uLong size) {
+bool TryResize(ByteVector& bytes, uint64_t size) {
   if (size > INT_MAX) return false;
   try {
-    bytes.resize(size);
+    bytes.resize(static_cast<size_t>(size));
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -65,16 +65,17 @@ int ZipReader::Extract(const wchar_t* name, ByteVector& out) {
              L"ZIP: Can't locate [%s] in zip, error %d.")) {
     return kEntryNotFound;
   }
-  unz_file_info info{};
-  if (failed(unzGetCurrentFileInfo(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0),
+  unz_file_info64 info{};
+  if (failed(unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0),
              L"ZIP: Can't get info from zip for [%s], error %d.") ||
       failed(unzOpenCurrentFile(zip), L"ZIP: Can't open [%s] from zip, error %d.")) {
     return kEntryNotOpened;
   }
 
-  const uLong size = info.uncompressed_size;
+  // Built without bzip2, minizip still opens such an entry, and hands out its packed bytes unchecked.
   const bool whole =
-      TryResize(out, size) && unzReadCurrentFile(zip, out.data(), size) == static_cast<int>(size);
+      info.compression_method != Z_BZIP2ED && TryResize(out, info.uncompressed_size) &&
+      unzReadCurrentFile(zip, out.data(), static_cast<unsigned>(out.size())) == static_cast<int>(out.size());
   // Closing the entry is what checks its CRC.
   const bool intact = !failed(unzCloseCurrentFile(zip), L"ZIP: Can't close [%s] in zip, error %d.");
   if (whole && intact) return kOk;

@@ -66,14 +66,18 @@ TEST(ZipReader, TellsWhyItDidNotOpen) {
 }
 
 TEST(ZipReader, RefusesADamagedEntry) {
-  // The first entry's uncompressed size stands in its local header and in the central directory.
-  const auto claimSize = [](Resource id, uint32_t size) {
+  // A field of the first entry stands in its local header, and two bytes further on in the central directory.
+  enum Field { kMethod = 8, kSize = 22 };
+  const auto claim = [](Resource id, size_t field, auto value) {
     std::string bytes = BytesOf(id);
-    for (const size_t offset : {size_t{22}, bytes.find("PK\1\2") + 24}) {
-      std::memcpy(&bytes[offset], &size, sizeof size);
+    for (const size_t offset : {field, bytes.find("PK\1\2") + field + 2}) {
+      std::memcpy(&bytes[offset], &value, sizeof value);
     }
     return bytes;
   };
+  // The ZIP64 record is its tag, its length and the size; this sets the size's fifth byte.
+  std::string huge = BytesOf(kZip64);
+  huge.at(huge.find(std::string{1, 0, 8, 0}, huge.find("PK\1\2")) + 8) = 1;
   const auto change = [](std::string_view text) {
     std::string bytes = BytesOf(kStored);
     bytes.at(bytes.find(text)) ^= 1;
@@ -85,8 +89,10 @@ TEST(ZipReader, RefusesADamagedEntry) {
     int status;
   } cases[] = {
       {"wrong CRC", change("repeats"), 2},
-      {"fewer bytes than claimed", claimSize(kDeflated, 5000), 2},
-      {"a size beyond memory", claimSize(kDeflated, 0xFFFFFFF0), 2},
+      {"fewer bytes than claimed", claim(kDeflated, kSize, 5000), 2},
+      {"a size beyond memory", claim(kDeflated, kSize, 0xFFFFFFF0), 2},
+      {"4 GiB more than it holds", huge, 2},
+      {"bzip2", claim(kStored, kMethod, uint16_t{Z_BZIP2ED}), 2},
       {"broken local header", change("PK\3\4"), 3},
   };
   for (const auto& c : cases) {
