@@ -71,8 +71,9 @@ bool DeleteFileEvenIfReadOnly(const wchar_t* path) {
 }
 
 bool DeleteFolderRecursive(const wchar_t* path) {
-  // With the backslash that joins names to it, an empty path would be the root of the current drive.
-  if (!path || *path == 0) {
+  // With the backslash that joins names to it, an empty path or a bare drive ("T:", "\\?\T:") would be a
+  // root.
+  if (!path || *path == 0 || std::wstring_view(path).ends_with(L':')) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return false;
   }

@@ -16,7 +16,8 @@ bool ClearReadOnly(const wchar_t* path);
 bool DeleteFileEvenIfReadOnly(const wchar_t* path);
 
 // Deletes what it can of a tree, and tells whether the folder itself is gone; if not, the thread's last
-// error says why. Of a junction or a symbolic link only the link is removed.
+// error says why. Of a junction or a symbolic link only the link is removed. An empty path and a bare drive
+// are refused.
 bool DeleteFolderRecursive(const wchar_t* path);
 
 // The normalised path with its "\\?\" prefix and without trailing backslashes; empty on failure.

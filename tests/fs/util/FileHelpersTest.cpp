@@ -66,12 +66,15 @@ TEST(DeleteFolderRecursive, RemovesALinkWithoutEnteringIt) {
   EXPECT_EQ(removed, (std::vector{link, folder / L"tree", link}));
 }
 
-TEST(DeleteFolderRecursive, RefusesAnEmptyPath) {
+TEST(DeleteFolderRecursive, RefusesAnEmptyPathAndABareDrive) {
   const auto noSearch = SWAP_IMPORT(ThisProgram(), FindFirstFileW, [](auto, LPCWSTR pattern, auto) {
     ADD_FAILURE() << "searched " << pattern;
     return INVALID_HANDLE_VALUE;
   });
-  EXPECT_FALSE(DeleteFolderRecursive(L""));
+  for (const wchar_t* path : {L"", L"C:", LR"(\\?\C:)", LR"(\\.\C:)"}) {
+    EXPECT_FALSE(DeleteFolderRecursive(path)) << path;
+    EXPECT_EQ(GetLastError(), DWORD{ERROR_PATH_NOT_FOUND}) << path;
+  }
 }
 
 TEST(GetPathOnDiskByHandle, GivesPathsOfAnyLengthWithoutATrailingBackslash) {
