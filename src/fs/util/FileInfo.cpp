@@ -30,9 +30,9 @@ std::wstring ParentOf(const std::wstring& path) {
 
 // Without a backslash, "C:" would open the drive's current folder and "\\?\C:" its volume.
 std::wstring NameToOpen(const std::wstring& path) {
-  const PathVector components(path, PathVector::kDetectSeparator);
-  const std::wstring root = components.size() == 1 ? components.VolumeRoot() : L"";
-  return root.empty() ? path : root + L'\\';
+  const std::wstring root = PathVector(path, PathVector::kDetectSeparator).VolumeRoot();
+  const bool isDrive = root.ends_with(L':') && (path == root || path == std::wstring(kLongPrefix) + root);
+  return isDrive ? root + L'\\' : path;
 }
 
 // The entries have the layout of FILE_STREAM_INFO, and names of the form ":name:$DATA".

@@ -81,6 +81,21 @@ TEST_F(Snapshot, AHandleTellsIdentityAndSecurity) {
   EXPECT_EQ(drive.pathOnDisk, LR"(\\?\C:)");
 }
 
+TEST_F(Snapshot, OnlyADriveIsOpenedWithABackslash) {
+  std::wstring opened;
+  const auto record = SWAP_IMPORT(ThisProgram(), CreateFileW, [&](auto real, LPCWSTR name, auto... rest) {
+    opened = name;
+    return real(name, rest...);
+  });
+  const auto nameOpenedFor = [&](const wchar_t* name) {
+    FileInfoImpl(name).Refresh(RefreshByHandle);
+    return opened;
+  };
+  for (const wchar_t* drive : {L"C:", LR"(\\?\C:)"}) EXPECT_EQ(nameOpenedFor(drive), LR"(C:\)") << drive;
+  for (const wchar_t* other : {L"ab", LR"(\xy)", LR"(\C:)", LR"(C:\ab)"})
+    EXPECT_EQ(nameOpenedFor(other), other);
+}
+
 TEST_F(Snapshot, ADeniedSearchFallsBackToAHandle) {
   const auto denied = FAIL_IMPORT(ThisProgram(), FindFirstFileExW, INVALID_HANDLE_VALUE, ERROR_ACCESS_DENIED);
   const auto file = FileInfoImpl::Make(path);
