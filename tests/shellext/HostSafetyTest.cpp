@@ -135,10 +135,18 @@ TEST_F(HostSafety, EightThreadsMakeTheFirstRequestTogether) {
 }
 
 TEST_F(HostSafety, MenusCommandsAndIconsLeakNothing) {
+  constexpr size_t kRounds = Rounds(500);
   for (int round = 0; round < 10; ++round) MenuCommandAndIcon();
+  const AllocationMeter own(Module());
   const ResourceCounts before = ResourceCounts::Now();
-  for (int round = 0; round < Rounds(500); ++round) MenuCommandAndIcon();
-  EXPECT_EQ(ResourceCounts::Now(), before);
+  for (size_t round = 0; round < kRounds; ++round) MenuCommandAndIcon();
+  const ResourceCounts after = ResourceCounts::Now();
+  EXPECT_EQ(after.gdiObjects, before.gdiObjects);
+  EXPECT_EQ(after.handles, before.handles);
+  EXPECT_EQ(own.Growth(), 0);
+  // For what Windows allocates on the DLL's behalf. A leak adds a block in every round, while the allocator
+  // may add a few of its own.
+  EXPECT_LT(after.heapBlocks, before.heapBlocks + kRounds / 2);
 }
 
 TEST_F(HostSafety, FreeingTheLibraryGivesItsResourcesBack) {

@@ -1,11 +1,17 @@
 #include "support/ResourceCounts.h"
 
+#include <malloc.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <span>
 
 namespace tallo::test {
+namespace {
+
+ptrdiff_t SizeOf(void* block) { return block ? _msize(block) : 0; }
+
+}  // namespace
 
 size_t CountGdiObjects() {
   size_t count = 0;
@@ -37,9 +43,25 @@ ResourceCounts ResourceCounts::Now() {
   return counts;
 }
 
-std::ostream& operator<<(std::ostream& out, const ResourceCounts& counts) {
-  return out << counts.gdiObjects << " GDI objects, " << counts.handles << " handles, " << counts.heapBytes
-             << " bytes in " << counts.heapBlocks << " heap blocks";
+AllocationMeter::AllocationMeter(HMODULE module)
+    : swaps{
+          SWAP_IMPORT(module, malloc, [this](auto real, size_t size) { return Count(real(size)); }),
+          SWAP_IMPORT(module, calloc, [this](auto real, auto... sizes) { return Count(real(sizes...)); }),
+          SWAP_IMPORT(module, realloc,
+                      [this](auto real, void* block, size_t size) {
+                        growth -= SizeOf(block);
+                        return Count(real(block, size));
+                      }),
+          SWAP_IMPORT(module, free,
+                      [this](auto real, void* block) {
+                        growth -= SizeOf(block);
+                        real(block);
+                      }),
+      } {}
+
+void* AllocationMeter::Count(void* block) {
+  growth += SizeOf(block);
+  return block;
 }
 
 }  // namespace tallo::test
