@@ -92,6 +92,9 @@ BencValue& BencValue::operator=(BencValue&& other) noexcept {
   return *this;
 }
 
+// Left to their destructors, nested containers would be freed by recursion as deep as the input. Instead,
+// those still to be freed form a chain: this value is its head, each holds the next in `nextToFree`, and a
+// None ends it. Every turn takes the first one off and frees it, which puts its own containers on the chain.
 void BencValue::Reset() noexcept {
   if (kind == BencKind::String) delete payload.bytes;
   while (IsContainer()) {
@@ -107,7 +110,9 @@ BencValue& BencValue::NextToFree() {
   return kind == BencKind::List ? payload.list->nextToFree : payload.dictionary->nextToFree;
 }
 
-// Frees one level: the containers among the children move to the front of the chain `waiting`.
+// Frees one level, of a container that is off the chain. The containers among its children first move to the
+// front of the chain `waiting` and leave None behind. So the destructors that `delete` runs meet only
+// strings, integers and None, and go no deeper.
 void BencValue::FreeContainer(BencValue& waiting) noexcept {
   const auto postpone = [&](BencValue& child) {
     if (!child.IsContainer()) return;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 #include "util/string/FormatSink.h"
 #include "util/string/TranslatedStrings.h"
@@ -132,9 +131,12 @@ void FormatSink::PutByteSize(int64_t bytes, int width, int flags) {
 void FormatSink::PutIPv4(uint32_t address, int width, int precision, int flags) {
   const int64_t start = written;
   int octetWidth = kUnset;
-  if (flags & kFlagZero) {
+  if ((flags & kFlagZero) && (flags & kFlagLeft) && width != 0) {
+    octetWidth = 3;
+  } else if (flags & kFlagZero) {
     // With '0' alone the width belongs to each octet, not to the whole.
-    octetWidth = (flags & kFlagLeft) && width != 0 ? 3 : std::exchange(width, kUnset);
+    octetWidth = width;
+    width = kUnset;
   }
   for (int shift = 24; shift >= 0; shift -= 8) {
     PutNumber((address >> shift) & 0xFF, 10, octetWidth, precision, flags);
