@@ -8,8 +8,8 @@ DesktopApplication::DesktopApplication(Role role) : event(CreateEventW(nullptr, 
   overlapped.hEvent = event.get();
   pipe.reset(
       CreateNamedPipeW(role == kPerUser ? LR"(\\.\pipe\tallocmd_tallo)" : LR"(\\.\pipe\tallosvccmd_tallo)",
-                       PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE,
-                       1, 0, 4096, 0, nullptr));
+                       PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                       PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 4096, 0, nullptr));
   Require(bool(pipe), "creating the command pipe");
   mutex.reset(CreateMutexW(
       nullptr, FALSE, role == kPerUser ? LR"(Local\pipetallocmd_tallo)" : LR"(Global\pipetallocmd_tallo)"));
