@@ -21,6 +21,8 @@ auto Limited(auto refusal) {
 
 class LongPath : public ExtensionTest {
  protected:
+  LongPath() { MakeSynchronisedFolder(temp, L"sync"); }
+
   // A name in `folder` whose full path has this length.
   std::wstring NameOfLength(size_t length, const std::wstring& folder, const std::wstring& end = L"") const {
     std::wstring name = folder + L'\\' + std::wstring(100, L'x') + L'\\';
@@ -38,7 +40,6 @@ class LongPath : public ExtensionTest {
   }
 
   DesktopApplication application;
-  const std::wstring root = MakeSynchronisedFolder(temp, L"sync");
   const ImportSwap open = SWAP_IMPORT(Module(), CreateFileW, Limited(INVALID_HANDLE_VALUE));
   const ImportSwap search = SWAP_IMPORT(Module(), FindFirstFileExW, Limited(INVALID_HANDLE_VALUE));
   const ImportSwap attributes = SWAP_IMPORT(Module(), GetFileAttributesW, Limited(INVALID_FILE_ATTRIBUTES));

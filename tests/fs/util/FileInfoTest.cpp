@@ -92,8 +92,9 @@ TEST_F(Snapshot, OnlyADriveIsOpenedWithABackslash) {
     return opened;
   };
   for (const wchar_t* drive : {L"C:", LR"(\\?\C:)"}) EXPECT_EQ(nameOpenedFor(drive), LR"(C:\)") << drive;
-  for (const wchar_t* other : {L"ab", LR"(\xy)", LR"(\C:)", LR"(C:\ab)"})
+  for (const wchar_t* other : {L"ab", LR"(\xy)", LR"(\C:)", LR"(C:\ab)"}) {
     EXPECT_EQ(nameOpenedFor(other), other);
+  }
 }
 
 TEST_F(Snapshot, ADeniedSearchFallsBackToAHandle) {
